@@ -1,0 +1,12 @@
+// How fast each bin dies away, measured over the last 10, 20 and 40 frames.
+#pragma once
+
+#include "restoration/spectral_state.h"
+
+namespace quorel {
+
+// Updates `decayFactor` and `decayCurve` of one channel; the channels take turns, to halve the
+// cost.
+void RestoraDecayTrack(RestoraSpectralState& state, const MagnitudeHistory& magnitudeHistory);
+
+}  // namespace quorel
