@@ -1,0 +1,125 @@
+#include "engine/quorel_dsp.h"
+
+#include <algorithm>
+
+#include "diagnostics/audio_dumper_client.h"
+#include "diagnostics/dsp_host.h"
+
+namespace quorel {
+namespace {
+
+void ControlDump(const DumpControlBlock& block) {
+  const std::string_view name(block.name, std::ranges::find(block.name, '\0'));
+  AudioDumperClient& registry = AudioDumperClient::GetInstance();
+  if (block.enable) {
+    registry.StartDump(name);
+  } else {
+    registry.StopDump(name);
+  }
+}
+
+}  // namespace
+
+QuorelDsp::~QuorelDsp() {
+  StopHost();
+  QuorelDsp::Release();
+}
+
+bool QuorelDsp::Init(const EngineConfig& config) {
+  Deinit();
+  initialised = Build(config);
+  if (initialised && host) host->Start(this);
+  return initialised;
+}
+
+void QuorelDsp::Deinit() {
+  StopHost();
+  Release();
+  initialised = false;
+}
+
+void QuorelDsp::Reinit(const EngineConfig& config) {
+  const std::lock_guard lock(engineLock);
+  Release();
+  Build(config);
+}
+
+void QuorelDsp::AttachHost(DspHost* newHost) {
+  StopHost();
+  host = newHost;
+  if (initialised && host) host->Start(this);
+}
+
+void QuorelDsp::Process(ConstPlanar in, Planar out, int frames) {
+  const std::lock_guard lock(engineLock);
+  DoProcess(in, out, frames);
+}
+
+int32_t QuorelDsp::SetParameter(const DspMessage& msg) {
+  const std::lock_guard lock(engineLock);
+  return OnSetParameter(msg);
+}
+
+int32_t QuorelDsp::GetParameter(const DspMessage& msg) {
+  const std::lock_guard lock(engineLock);
+  return OnGetParameter(msg);
+}
+
+int32_t QuorelDsp::SetParameter(const void* block) {
+  // Sets and gets share one message record; only a get handler writes through it.
+  return SetParameter(DspMessage{IdOfBlock(block), const_cast<void*>(block)});
+}
+
+int32_t QuorelDsp::GetParameter(void* block) {
+  return GetParameter(DspMessage{IdOfBlock(block), block});
+}
+
+bool QuorelDsp::Build(const EngineConfig& config) {
+  chain = CreateProcessChain();
+  if (!chain->Init(config)) return false;
+  frameSize = chain->GetFrameSize();
+  return true;
+}
+
+void QuorelDsp::Release() {
+  if (chain) chain->Deinit();
+  chain.reset();
+}
+
+void QuorelDsp::DoProcess(ConstPlanar in, Planar out, int frames) {
+  if (chain) chain->Process(in, out, frames);
+}
+
+int32_t QuorelDsp::OnSetParameter(const DspMessage& msg) {
+  return chain ? chain->SetParameter(msg) : 0;
+}
+
+int32_t QuorelDsp::OnGetParameter(const DspMessage& msg) {
+  return chain ? chain->GetParameter(msg) : 0;
+}
+
+int32_t QuorelDsp::ControlDumpOrForward(const DspMessage& msg, DspMessageId dumpId) {
+  if (msg.id == dumpId) {
+    ControlDump(ReadBlock<DumpControlBlock>(msg.block));
+  } else {
+    QuorelDsp::OnSetParameter(msg);
+  }
+  return 0;
+}
+
+std::unique_ptr<OutputAudioBuffer> QuorelDsp::MakePrimedOutputBuffer(int channels) const {
+  auto buffer = std::make_unique<OutputAudioBuffer>(channels, sampleFormat);
+  buffer->AppendSilence(frameSize);
+  return buffer;
+}
+
+void QuorelDsp::StopHost() {
+  if (host) host->Stop();
+}
+
+void DestroyEngine(QuorelDsp* engine) {
+  if (engine) engine->Deinit();
+  delete engine;
+}
+
+}  // namespace quorel
