@@ -1,0 +1,140 @@
+// Identity, lifetime and aggregation.
+#include "dll.h"
+
+namespace quorel::test {
+namespace {
+
+// Spelt out again, as a host would have them.
+constexpr const wchar_t* kHostInterfaces[] = {
+    L"{FD7F2B29-24D0-4B5C-B177-592C39F9CA10}", L"{9E1D6A6D-DDBC-4E95-A4C7-AD64BA37846C}",
+    L"{0E5ED805-ABA6-49C3-8F9A-2B8C889C4FA8}", L"{5FA00F27-ADD6-499A-8A9D-6B98521FA75B}",
+    L"{BAFE99D2-7436-44CE-9E0E-4D89AFBFFF56}", L"{7991EEC9-7E89-4D85-8390-6C703CEC60C0}"};
+
+CComPtr<IUnknown> Query(IUnknown* object, REFIID iid) {
+  CComPtr<IUnknown> result;
+  if (object) object->QueryInterface(iid, result.ReceiveVoid());
+  return result;
+}
+
+HRESULT GetClassObject(REFCLSID clsid, void** result) {
+  return Export<decltype(DllGetClassObject)>("DllGetClassObject")(clsid, IID_IClassFactory, result);
+}
+
+TEST_P(EitherApo, EveryInterfaceLeadsBackToOneIdentity) {
+  const CComPtr<IUnknown> identity = Query(host.apo, GetParam().ownInterface);
+  ASSERT_TRUE(identity);
+  for (const wchar_t* text : kHostInterfaces) {
+    IID iid;
+    ASSERT_EQ(IIDFromString(text, &iid), S_OK);
+    EXPECT_TRUE(Query(Query(host.apo, iid), IID_IUnknown) == identity) << text;
+  }
+
+  void* result = this;
+  EXPECT_EQ(host.apo->QueryInterface(IID_IClassFactory, &result), E_NOINTERFACE);
+  EXPECT_EQ(result, nullptr);
+  EXPECT_EQ(host.apo->QueryInterface(IID_IUnknown, nullptr), E_POINTER);
+}
+
+TEST_P(EitherApo, InAnAggregateTakesTheOuterObjectsIdentity) {
+  Counted<IUnknown> outer;
+  CComPtr<IUnknown> inner;
+  const auto create = [&](REFIID iid) {
+    return CoCreateInstance(GetParam().clsid, &outer, CLSCTX_INPROC_SERVER, iid,
+                            inner.ReceiveVoid());
+  };
+  EXPECT_EQ(create(IID_IAudioProcessingObject), CLASS_E_NOAGGREGATION);
+  ASSERT_EQ(create(IID_IUnknown), S_OK);
+  EXPECT_EQ(outer.references, 0);
+  EXPECT_TRUE(Query(inner, IID_IUnknown) == inner);
+  {
+    const CComPtr<IUnknown> apo = Query(inner, IID_IAudioProcessingObject);
+    EXPECT_EQ(outer.references, 1);
+    EXPECT_TRUE(Query(apo, IID_IUnknown) == &outer);
+  }
+  EXPECT_EQ(outer.references, 0);
+}
+
+TEST(Module, IsHeldByObjectsOfferedFormatsAndServerLocks) {
+  CComPtr<IClassFactory> factory;
+  EXPECT_EQ(GetClassObject(IID_IUnknown, factory.ReceiveVoid()), CLASS_E_CLASSNOTAVAILABLE);
+  EXPECT_EQ(GetClassObject(CLSID_QuorelDspSpkAPOMFX, nullptr), E_POINTER);
+  ASSERT_EQ(GetClassObject(CLSID_QuorelDspSpkAPOMFX, factory.ReceiveVoid()), S_OK);
+  factory->LockServer(TRUE);
+  EXPECT_EQ(CanUnloadNow(), S_FALSE);
+  factory->LockServer(FALSE);
+
+  CComPtr<IAudioProcessingObject> apo;
+  EXPECT_EQ(factory->CreateInstance(nullptr, IID_IClassFactory, apo.ReceiveVoid()), E_NOINTERFACE);
+  EXPECT_EQ(CanUnloadNow(), S_OK);
+  ASSERT_EQ(factory->CreateInstance(nullptr, IID_IAudioProcessingObject, apo.ReceiveVoid()), S_OK);
+  EXPECT_EQ(CanUnloadNow(), S_FALSE);
+
+  CComPtr<IAudioMediaType> tooFast, offered;
+  CreateMediaType(FloatFormat(2, 1e6f), tooFast.Receive());
+  ASSERT_EQ(apo->IsInputFormatSupported(nullptr, tooFast, offered.Receive()), S_FALSE);
+  apo = nullptr;
+  EXPECT_EQ(CanUnloadNow(), S_FALSE);
+  offered = nullptr;
+  EXPECT_EQ(CanUnloadNow(), S_OK);
+}
+
+// The real enumerator cannot be made to fail, nor asked who is subscribed. For as long as this one
+// lives, COM hands it out instead.
+struct ObservedEnumerator : Counted<IMMDeviceEnumerator> {
+  struct Factory : Counted<IClassFactory> {
+    HRESULT CreateInstance(IUnknown*, REFIID iid, void** result) override {
+      return product->QueryInterface(iid, result);
+    }
+    HRESULT LockServer(BOOL) override { return S_OK; }
+    IUnknown* product = nullptr;
+  };
+
+  ObservedEnumerator() {
+    factory.product = this;
+    CoRegisterClassObject(CLSID_MMDeviceEnumerator, &factory, CLSCTX_INPROC_SERVER,
+                          REGCLS_MULTIPLEUSE, &cookie);
+  }
+  ~ObservedEnumerator() { CoRevokeClassObject(cookie); }
+
+  HRESULT EnumAudioEndpoints(EDataFlow, DWORD, IMMDeviceCollection**) override { return E_NOTIMPL; }
+  HRESULT GetDefaultAudioEndpoint(EDataFlow, ERole, IMMDevice**) override { return E_NOTIMPL; }
+  HRESULT GetDevice(LPCWSTR, IMMDevice**) override { return E_NOTIMPL; }
+
+  HRESULT RegisterEndpointNotificationCallback(IMMNotificationClient*) override {
+    subscribers += SUCCEEDED(answer);
+    return answer;
+  }
+
+  // A last notification, still on its way.
+  HRESULT UnregisterEndpointNotificationCallback(IMMNotificationClient* client) override {
+    CComPtr<IMMNotificationClient>(client)->OnPropertyValueChanged(L"", EffectsEnablePropertyKey);
+    --subscribers;
+    return S_OK;
+  }
+
+  Factory factory;
+  DWORD cookie = 0;
+  HRESULT answer = S_OK;
+  int subscribers = 0;
+};
+
+TEST_P(EitherApo, SubscribesOnceAndUnsubscribesOnlyIfItDid) {
+  for (const HRESULT answer : {S_OK, E_ACCESSDENIED}) {
+    ObservedEnumerator enumerator;
+    enumerator.answer = answer;
+    {
+      ApoHost own;
+      ASSERT_EQ(own.Create(GetParam().clsid), S_OK);
+      APOInitSystemEffects init{};
+      init.pAPOSystemEffectsProperties = own.properties;
+      EXPECT_EQ(own.apo->Initialize(sizeof init, reinterpret_cast<BYTE*>(&init)), answer);
+      own.apo->Initialize(sizeof init, reinterpret_cast<BYTE*>(&init));
+      EXPECT_EQ(enumerator.subscribers, SUCCEEDED(answer));
+    }
+    EXPECT_EQ(enumerator.subscribers, 0);
+    EXPECT_EQ(enumerator.references, 0);
+  }
+}
+
+}  // namespace
+}  // namespace quorel::test
