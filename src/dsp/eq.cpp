@@ -14,7 +14,8 @@ bool IsStable(const BiquadCoefficients& section) {
 }
 
 // One tuning serves every sample rate, so a band may lie at or above half of it, where its design
-// is meaningless and usually unstable. Within a hertz or so below, rounding has the same effect.
+// is meaningless and usually unstable. Half a hertz below, rounding can still put a pole on the
+// unit circle.
 BiquadCoefficients DesignBand(const EqBand& band, float sampleRate) {
   const auto type = static_cast<BiquadFilterType>(TruncateToInt(band.type));
   const bool hasFrequency = type != BiquadFilterType::Gain;

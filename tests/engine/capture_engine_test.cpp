@@ -28,6 +28,12 @@ TEST(CaptureEngine, PutsTheReferenceFirstAndDropsMicrophonesWithoutAnOutput) {
   EXPECT_EQ(out, Delayed(Interleaved({a, b, c}), size_t{3} * 64));
 }
 
+TEST(CaptureEngine, APlanarBlockSkipsTheQueuesAndTheirDelay) {
+  StereoSignal in{Noise(64, 1, 1), Noise(64, 1, 2)}, out{Signal(64), Signal(64)};
+  OwnedCaptureEngine(CaptureEngineCreate())->Process(in.At(0).data(), out.At(0).data(), 64);
+  EXPECT_EQ(out, in);
+}
+
 TEST(CaptureEngine, RefusesAConfigurationThatItsChainCannotServe) {
   const EngineConfig configs[] = {
       CaptureEngineConfig{0, 0, 0, 16000}, CaptureEngineConfig{2, 1, 1, 16000},

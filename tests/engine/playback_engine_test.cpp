@@ -69,11 +69,18 @@ TEST(PlaybackEngine, QuietSoundGetsTheProductOfTheDesignedSections) {
   for (const int rate : {44100, 48000}) {
     for (const auto& [effects, side] : {std::pair{false, false}, {true, false}, {true, true}}) {
       const Signal response = ImpulseResponse(0, 2, rate, effects, side);
+      const auto errorDb = [&](double hz) {
+        return Db(std::abs(ResponseAt(response, hz, rate))) -
+               ExpectedDb(hz, static_cast<float>(rate), effects, side);
+      };
+      SCOPED_TRACE(testing::Message() << rate << ", effects " << effects << ", side " << side);
+
+      // The limiters' single-precision smoothers are each up to 1 % off unity, at every frequency.
+      const double offsetDb = errorDb(1000);
+      EXPECT_NEAR(offsetDb, 0, 0.18);
       for (const double hz : {150, 250, 350, 450, 800, 1500, 3000, 4000, 5000, 9000, 15000}) {
-        // The limiters' single-precision smoothers are each up to 1 % off unity.
-        EXPECT_NEAR(Db(std::abs(ResponseAt(response, hz, rate))),
-                    ExpectedDb(hz, static_cast<float>(rate), effects, side), 0.18)
-            << hz << " Hz at " << rate << ", effects " << effects << ", side " << side;
+        // At 150 Hz the side is some 40 dB down, where the filters' rounding noise begins to show.
+        EXPECT_NEAR(errorDb(hz), offsetDb, side && hz == 150 ? 0.1 : 0.02) << hz;
       }
     }
   }

@@ -187,6 +187,25 @@ TEST_F(RestoraStage, APeakBelowTheCliffGetsAHarmonicAnOctaveUp) {
   ExpectValues(core->stagingIm, {{400, -std::sqrt(3)}});
 }
 
+// Quiet sound never counts as a clear detection, but a large step that stays put convinces it too.
+TEST_F(RestoraStage, ACutoffIsBelievedAfter40ClearOr150MatchingCalls) {
+  PositionArray re{}, envelope;
+  envelope.fill(1e-4f);
+  std::fill_n(envelope.begin(), 320, 1.0f);
+  for (const auto& [bass, expectedCalls] : {std::pair{10.0f, 41}, {0.5f, 151}}) {
+    re[2] = bass;
+    RestoraHarmonicState harmonic{.extSmoothedCutoff = 299};
+    float previousCutoff = 299, levelDiff = 40, strength = 0;
+    int calls = 0;
+    for (; strength == 0 && calls < 1000; ++calls) {
+      RestoraHarmonicExtension(
+          harmonic, {re, re, envelope, envelope, envelope, 1, 0, state.stagingRe, core->stagingIm,
+                     previousCutoff, levelDiff, strength, 48000});
+    }
+    EXPECT_EQ(calls, expectedCalls);
+  }
+}
+
 TEST_F(RestoraStage, EqualChannelsGetTheCoherenceBoostAndTheUpperHalfItsGain) {
   ExpectValues(SettledPaths(1, 1)[0],
                {{5, 1.5}, {6, 1}, {95, 1}, {96, 1.8}, {255, 1.8}, {256, 1.9}, {511, 1.9}});

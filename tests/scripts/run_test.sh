@@ -40,7 +40,7 @@ check "the same shape" test "$(shape on.wav)" = "$(shape 'a stereo*.flac')"
 plays --effects-off 'a stereo*.flac' off.wav
 plays --switch-at 0.5 'a stereo*.flac' switched.wav
 check "effects that are heard" test "$(samples on.wav trim 0.4)" != "$(samples off.wav trim 0.4)"
-check "on until the switch" test "$(samples switched.wav trim 0 0.5)" = "$(samples on.wav trim 0 0.5)"
+check "on at first" test "$(samples switched.wav trim 0 0.5)" = "$(samples on.wav trim 0 0.5)"
 check "off after the switch" test "$(samples switched.wav trim 0.8)" = "$(samples off.wav trim 0.8)"
 
 tone mono.wav 22050 1
