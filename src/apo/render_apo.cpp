@@ -88,8 +88,7 @@ void QuorelDspSpkAPOMFX::SendEffectsEnabled() {
   PlaybackEngineSetParameter(engine.get(), &block);
 }
 
-// The old engine is handed back, so it is destroyed outside the lock and out of a notification's
-// reach.
+// Hands back the old engine, to be destroyed outside the lock and out of a notification's reach.
 OwnedPlaybackEngine QuorelDspSpkAPOMFX::ExchangeEngine(OwnedPlaybackEngine next) {
   const std::lock_guard lock(effectsLock);
   engine.swap(next);

@@ -28,8 +28,7 @@ void FirProcessCircular(const float* h, int taps, const float* in, int n, float*
     out[k] = static_cast<float>(Convolve(h + recent, taps - recent, &ring[taps - 1], sum));
     position = recent % taps;
   }
-  // Nothing remembers the position, so bring the oldest sample to slot 0, where the next call
-  // starts.
+  // Nothing remembers the position, so put the oldest sample in slot 0, where a call starts.
   std::rotate(ring, ring + position, ring + taps);
 }
 

@@ -5,8 +5,7 @@
 
 namespace quorel {
 
-// Updates `decayFactor` and `decayCurve` of one channel; the channels take turns, to halve the
-// cost.
+// Updates `decayFactor` and `decayCurve` of one channel. Taking turns halves the cost.
 void RestoraDecayTrack(RestoraSpectralState& state, const MagnitudeHistory& magnitudeHistory);
 
 }  // namespace quorel

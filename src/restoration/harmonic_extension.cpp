@@ -112,13 +112,11 @@ bool IsConvinced(RestoraHarmonicState& state, Cliff& cliff, int& cutoff, float s
 }
 
 // Climbs to a ceiling that is higher the more of the spectrum is missing, and hovers there.
-float AdaptStrength(RestoraHarmonicState& state, float strength, int cutoff) {
+float NextStrength(float adapted, float strength, int cutoff) {
   const float missing = std::clamp(static_cast<float>(kPositionCount - cutoff) / 250, 0.01f, 1.0f);
-  const float adapted = state.extAdaptStrength;
   const float mix = Narrow(std::fabs(Widen(adapted) - strength) * Widen(0.01f));
   const float raised = (missing + missing + strength) * (1 - mix) + mix * adapted;
-  return state.extAdaptStrength =
-             raised > 100 * missing ? 0.01f * missing + 0.99f * adapted : raised;
+  return raised > 100 * missing ? 0.01f * missing + 0.99f * adapted : raised;
 }
 
 // The envelope falls from k / 2 to k; the harmonic at 2k continues that slope.
@@ -213,8 +211,10 @@ int32_t RestoraHarmonicExtension(RestoraHarmonicState& state, const HarmonicOper
   o.stageRe.fill(0);
   o.stageIm.fill(0);
   if ((convinced || !automatic) && cliff.found && cliff.silent) {
-    if (state.extFrameCount < kAdaptationLimit)
-      o.strength = AdaptStrength(state, o.strength, cutoff);
+    if (state.extFrameCount < kAdaptationLimit) {
+      o.strength = state.extAdaptStrength =
+          NextStrength(state.extAdaptStrength, o.strength, cutoff);
+    }
     return Synthesize(o, cutoff);
   }
   if (level < kSilentLevel) Forget(state, o);

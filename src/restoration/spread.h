@@ -1,5 +1,4 @@
-// The spread path: lifts the weak bins just above strong ones, where a codec spends the fewest
-// bits.
+// The spread path: lifts the weak bins just above strong ones, which a codec starves of bits.
 #pragma once
 
 #include "restoration/spectrum.h"

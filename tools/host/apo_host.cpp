@@ -91,8 +91,8 @@ HRESULT ApoHost::Lock(UINT32 channels, UINT32 rate) {
   APO_CONNECTION_DESCRIPTOR output{kExternal, AddressOf(outputBuffer), periodFrames, outputFormat,
                                    0};
   APO_CONNECTION_DESCRIPTOR *inputs = &input, *outputs = &output;
-  return Check("LockForProcess", configuration->LockForProcess(1, &inputs, 1, &outputs)) ? S_OK
-                                                                                         : status;
+  const HRESULT result = configuration->LockForProcess(1, &inputs, 1, &outputs);
+  return Check("LockForProcess", result) ? S_OK : status;
 }
 
 HRESULT ApoHost::Unlock() {

@@ -1,5 +1,5 @@
-// A small stand-in for the Windows audio engine. It finds an effect through the registry and COM
-// and takes it through the same life: create, initialise, negotiate, lock, process, unlock,
+// A small stand-in for the Windows audio engine. It finds an effect through the registry and COM,
+// and takes it through the same life: create, initialise, negotiate, lock, process, unlock and
 // release.
 #pragma once
 
@@ -14,8 +14,7 @@ namespace quorel {
 // COM must be initialised on the calling thread.
 class ApoHost {
  public:
-  // Makes the endpoint's property store, empty: the effects are off until SetProperty says
-  // otherwise.
+  // The endpoint's property store starts empty, which means that the effects are off.
   ApoHost();
 
   HRESULT Create(REFCLSID clsid);

@@ -7,8 +7,7 @@
 
 namespace quorel {
 
-// Lives as long as the module, so references to it are not counted. Only LockServer holds the
-// module.
+// Lives as long as the module, so its references are not counted; only LockServer holds the module.
 class ClassFactory final : public IClassFactory {
  public:
   using Creator = HRESULT (*)(IUnknown* outer, REFIID iid, void** result);

@@ -1,8 +1,7 @@
 // Reference counting, interface lookup and aggregation for our COM classes.
 //
-// A class derives from CComObjectRootEx and from its interfaces, leaves IUnknown's methods pure,
-// and lists its interfaces in a static InterfaceMap(). CComObject or CComAggObject then completes
-// it.
+// A class derives from CComObjectRootEx and from its interfaces, and lists those in a static
+// InterfaceMap(). It leaves IUnknown's methods pure, for CComObject or CComAggObject to supply.
 #pragma once
 
 #include <objbase.h>

@@ -14,8 +14,7 @@ constexpr UNCOMPRESSEDAUDIOFORMAT FloatFormat(DWORD channels, FLOAT rate, DWORD 
 
 HRESULT CreateMediaType(const UNCOMPRESSEDAUDIOFORMAT& format, IAudioMediaType** result);
 
-// E_POINTER for null, APOERR_FORMAT_NOT_SUPPORTED for a compressed format, or the object's own
-// error.
+// Fails with E_POINTER, APOERR_FORMAT_NOT_SUPPORTED if compressed, or the object's own error.
 HRESULT ReadMediaType(IAudioMediaType* type, UNCOMPRESSEDAUDIOFORMAT& format);
 
 }  // namespace quorel
