@@ -68,6 +68,7 @@ echo 'not audio' >broken.wav
 tone too-fast.wav 400000 2
 refuses missing.wav old.wav
 refuses broken.wav old.wav
+staging=old.wav refuses broken.wav old.wav  # The clean-up must not take names from the environment.
 refuses too-fast.wav old.wav
 refuses --bogus six.wav old.wav
 refuses --switch-at soon six.wav old.wav
