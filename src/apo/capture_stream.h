@@ -16,7 +16,7 @@ class CaptureStream {
   // Allocates. With the same count as before, the samples in flight are kept, as the engine's are.
   void SetChannels(int count);
 
-  // In place, on two channels or more. Allocates nothing.
+  // In place, on two channels or more. Allocates nothing of its own.
   void Process(QuorelDspCapture& engine, float* samples, int frames);
 
  private:

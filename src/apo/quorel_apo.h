@@ -21,8 +21,9 @@ class QuorelDspAPO : public CBaseAudioProcessingObject,
   // `data` is an APOInitSystemEffects or an APOInitSystemEffects2. It succeeds only once.
   HRESULT Initialize(UINT32 size, BYTE* data) override;
 
-  // Works in the input's buffer and copies the result to the output's. It allocates nothing and
-  // takes no lock but the engine's. RAW and one-channel streams pass untouched.
+  // Works in the input's buffer and copies the result to the output's. It takes no lock but the
+  // engine's, and allocates nothing after the first periods. RAW and one-channel streams pass
+  // untouched.
   void APOProcess(UINT32 inputCount, APO_CONNECTION_PROPERTY** inputs, UINT32 outputCount,
                   APO_CONNECTION_PROPERTY** outputs) override;
 

@@ -11,7 +11,8 @@ namespace quorel {
 
 class QuorelDspCapture : public QuorelDsp {
  public:
-  // Calls up to this length never allocate. A longer one does if it is the longest so far.
+  // The queues are ready for calls up to this length, and grow for a longer one. Otherwise only the
+  // first block allocates, for the profilers' section names.
   static constexpr int kReservedFrames = 512;
 
   // The buffers are in the engine's sample format, and all three may be the same. Returns `frames`.

@@ -16,7 +16,8 @@ class SampleQueue {
   // Adds `count` samples at the back, for the caller to fill.
   std::span<float> Append(size_t count);
 
-  // Removes up to `count` samples from the front. They can be read until the queue next grows.
+  // Removes up to `count` samples from the front. They can be read until the next Append or
+  // Reserve.
   std::span<const float> Take(size_t count);
 
  private:

@@ -1,5 +1,6 @@
 // Restora's short-time Fourier transform: stereo frames of 1024 samples, overlapped by half, with a
-// square-root Hann window on the way in and on the way out.
+// square-root Hann window on the way in and on the way out. With the spectra left alone, the output
+// is the input three hops, 1536 samples, late.
 //
 // The cost is uneven, since a whole frame is processed in the call that crosses a hop boundary.
 // Everything lives in the record; nothing allocates.
@@ -9,9 +10,6 @@
 #include "restoration/spectral_state.h"
 
 namespace quorel {
-
-// With the spectra left alone, the output is the input three hops late.
-inline constexpr int kRestoraDelay = 3 * kRestoraHop;
 
 // Lanes 0 and 1 are the left and right input, lanes 2 and 3 the left and right output.
 inline constexpr int kFirstOutputLane = 2;

@@ -29,7 +29,7 @@ int32_t RestoraEngineSetParam(RestoraEngine& engine, uint32_t id, const int32_t*
 // Restarts the core. The fade is kept.
 int32_t RestoraEngineReset(RestoraEngine& engine);
 
-// Two channels of any length; may work in place. Unless bypassed, it delays by kRestoraDelay.
+// Two channels of any length; may work in place. Unless bypassed, it delays by 1536 samples.
 int32_t RestoraEngineProcess(ConstPlanar in, Planar out, RestoraEngine& engine, int frames);
 int32_t RestoraEngineProcessEntry(RestoraEngine& engine, ConstPlanar in, Planar out, int frames);
 

@@ -31,7 +31,6 @@ class AudioProcessChainProvider {
   void NotifyCallback();
 
   void MarkAttached() { attached = true; }
-  bool IsAttached() const { return attached; }
   const EffectConfigList& Configs() const { return configs; }
 
  protected:
