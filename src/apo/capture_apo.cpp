@@ -25,8 +25,9 @@ HRESULT QuorelDspMicAPOMFX::ValidateAndCacheConnectionInfo(UINT32 inputCount,
                                                            APO_CONNECTION_DESCRIPTOR** outputs) {
   const HRESULT status =
       QuorelDspAPO::ValidateAndCacheConnectionInfo(inputCount, inputs, outputCount, outputs);
-  if (SUCCEEDED(status)) stream.SetChannels(static_cast<int>(LockedFormat().dwSamplesPerFrame));
-  return status;
+  if (FAILED(status)) return status;
+  const auto channels = static_cast<int>(LockedFormat().dwSamplesPerFrame);
+  return stream.SetChannels(channels) ? S_OK : E_OUTOFMEMORY;
 }
 
 QUOREL_RT_CODE void QuorelDspMicAPOMFX::ProcessSamples(float* samples, int frames) {

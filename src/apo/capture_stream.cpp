@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <utility>
+#include <new>
 
 namespace quorel {
 namespace {
@@ -13,9 +13,15 @@ static_assert(kPieceFrames <= QuorelDspCapture::kReservedFrames);
 
 }  // namespace
 
-void CaptureStream::SetChannels(int count) {
-  if (std::exchange(channels, count) == count) return;
-  delayed.assign(size_t{kChainFrameSize} * std::max(count - kEngineChannels, 0), 0);
+bool CaptureStream::SetChannels(int count) {
+  if (count == channels) return true;
+  try {
+    delayed = std::vector<float>(size_t{kChainFrameSize} * std::max(count - kEngineChannels, 0));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  channels = count;
+  return true;
 }
 
 void CaptureStream::Process(QuorelDspCapture& engine, float* samples, int frames) {

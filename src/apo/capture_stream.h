@@ -14,7 +14,8 @@ namespace quorel {
 class CaptureStream {
  public:
   // Allocates. With the same count as before, the samples in flight are kept, as the engine's are.
-  void SetChannels(int count);
+  // False, and nothing changes, if there is no memory.
+  bool SetChannels(int count);
 
   // In place, on two channels or more. Allocates nothing of its own.
   void Process(QuorelDspCapture& engine, float* samples, int frames);

@@ -1,6 +1,7 @@
 #include "dsp/channel_limiter.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 
 #include "dsp/numeric.h"
@@ -127,13 +128,13 @@ void UpdateIfDirty(ChannelLimiter& limiter) {
 }  // namespace
 
 ChannelLimiter* ChannelLimiterCreate(const ChannelLimiterConfig& config) {
-  auto* limiter = new (std::nothrow) ChannelLimiter;
+  std::unique_ptr<ChannelLimiter> limiter(new (std::nothrow) ChannelLimiter);
   if (!limiter) return nullptr;
 
   const double extra = std::floor(std::trunc(config.delayMs) / 1000.0 * config.sampleRate);
   limiter->sampleRate = config.sampleRate;
   limiter->delay.samples.resize(std::max(1, TruncateToInt(extra + kMinDelayLineSamples)));
-  return limiter;
+  return limiter.release();
 }
 
 void ChannelLimiterDestroy(ChannelLimiter* limiter) { delete limiter; }

@@ -48,6 +48,7 @@ struct ChannelLimiter {
   DelayLine<std::vector<float>> delay;
 };
 
+// Null if there is no memory for the record; the delay line's vector throws.
 ChannelLimiter* ChannelLimiterCreate(const ChannelLimiterConfig& config);
 void ChannelLimiterDestroy(ChannelLimiter* limiter);
 

@@ -1,6 +1,7 @@
 #include "dsp/eq.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 
 #include "dsp/numeric.h"
@@ -15,7 +16,8 @@ bool IsStable(const BiquadCoefficients& section) {
 
 // One tuning serves every sample rate, so a band may lie at or above half of it, where its design
 // is meaningless and usually unstable. Half a hertz below, rounding can still put a pole on the
-// unit circle.
+// unit circle. The same check drops very low bands at the highest rates: up to some 20 Hz at
+// 384000 Hz, far below any band of the built-in tuning.
 BiquadCoefficients DesignBand(const EqBand& band, float sampleRate) {
   const auto type = static_cast<BiquadFilterType>(TruncateToInt(band.type));
   const bool hasFrequency = type != BiquadFilterType::Gain;
@@ -37,7 +39,7 @@ void Redesign(EqEngine& eq) {
 }  // namespace
 
 EqEngine* EqCreate(const EqEngineConfig& config) {
-  auto* eq = new (std::nothrow) EqEngine;
+  std::unique_ptr<EqEngine> eq(new (std::nothrow) EqEngine);
   if (!eq) return nullptr;
 
   const int bandCount = std::max(0, TruncateToInt(config.bandCount));
@@ -46,7 +48,7 @@ EqEngine* EqCreate(const EqEngineConfig& config) {
   for (int c = 0; c < config.channels; c += 2) eq->cascades.emplace_back(bandCount);
   eq->channels = config.channels;
   eq->sampleRate = config.sampleRate;
-  return eq;
+  return eq.release();
 }
 
 void EqDestroy(EqEngine* eq) { delete eq; }

@@ -38,7 +38,7 @@ struct EqEngine {
   int sampleRate = 0;
 };
 
-// A new engine passes audio through.
+// A new engine passes audio through. Null if there is no memory for the record; its vectors throw.
 EqEngine* EqCreate(const EqEngineConfig& config);
 void EqDestroy(EqEngine* eq);
 

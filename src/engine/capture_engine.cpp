@@ -69,6 +69,7 @@ bool QuorelDspCapture::Build(const EngineConfig& config) {
   ReserveForCall(kReservedFrames);
   planarIn = AllocPlanar(inChannels, frameSize);
   planarOut = AllocPlanar(outChannels, frameSize);
+  profiler.Reserve(kProfilerSection);
   return true;
 }
 

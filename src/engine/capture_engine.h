@@ -11,8 +11,8 @@ namespace quorel {
 
 class QuorelDspCapture : public QuorelDsp {
  public:
-  // The queues are ready for calls up to this length, and grow for a longer one. Otherwise only the
-  // first block allocates, for the profilers' section names.
+  // The queues are ready for calls up to this length, and grow for a longer one. Nothing else
+  // allocates while audio is processed.
   static constexpr int kReservedFrames = 512;
 
   // The buffers are in the engine's sample format, and all three may be the same. Returns `frames`.
@@ -60,7 +60,7 @@ class ProjectQuorelDspCapture final : public QuorelDspCapture {
   std::unique_ptr<CaptureOutputAudioBuffer> CreateOutputBuffer() override;
 };
 
-// One reference channel and one microphone in, both out, at 16000 Hz.
+// One reference channel and one microphone in, both out, at 16000 Hz. Null if memory runs out.
 QuorelDspCapture* CaptureEngineCreate();
 
 // These accept a null engine, and return 0.

@@ -1,7 +1,6 @@
 // The storage behind a Planar block, and the way in and out of interleaved order.
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include "dsp/planar.h"
@@ -43,12 +42,8 @@ void ForEachSample(PlanarSample* const* planar, InterleavedSample* interleaved, 
   }
 }
 
-// Each sample goes through `admit` on its way.
-template <class Admit = std::identity>
-void Deinterleave(const float* interleaved, Planar planar, int frames, int channels,
-                  Admit admit = {}) {
-  ForEachSample(planar, interleaved, frames, channels,
-                [admit](float& to, float from) { to = admit(from); });
+inline void Deinterleave(const float* interleaved, Planar planar, int frames, int channels) {
+  ForEachSample(planar, interleaved, frames, channels, [](float& to, float from) { to = from; });
 }
 
 inline void Interleave(ConstPlanar planar, float* interleaved, int frames, int channels) {

@@ -17,7 +17,7 @@ constexpr int kPieceFrames = 512;
 // in the filters for ever.
 constexpr float kLargestSample = 1e6f;
 
-constexpr auto kSilenceIfNotAudio = [](float x) { return std::fabs(x) <= kLargestSample ? x : 0; };
+float SilenceIfNotAudio(float x) { return std::fabs(x) <= kLargestSample ? x : 0; }
 
 }  // namespace
 
@@ -41,11 +41,20 @@ int QuorelDspPlayback::ProcessInterleaved(const void* in, void* out, int frames)
 void QuorelDspPlayback::RunQueuedBlocks() {
   for (size_t blocks = inputBuffer->QueuedSamples() / inChannels / frameSize; blocks; --blocks) {
     Deinterleave(inputBuffer->TakeFrames(frameSize).data(), planarIn.Channels(), frameSize,
-                 inChannels, kSilenceIfNotAudio);
+                 inChannels);
     DoProcess(planarIn.Channels(), planarOut.Channels(), frameSize);
     Interleave(planarOut.Channels(), outputBuffer->AppendFrames(frameSize).data(), frameSize,
                outChannels);
   }
+}
+
+// Both entries come through here. The guard takes the place of the chain's own copy to `out`.
+void QuorelDspPlayback::DoProcess(ConstPlanar in, Planar out, int frames) {
+  if (!inputBuffer) return;
+  for (int c = 0; c < outChannels; ++c) {
+    for (int f = 0; f < frames; ++f) out[c][f] = SilenceIfNotAudio(in[c][f]);
+  }
+  QuorelDsp::DoProcess(out, out, frames);
 }
 
 bool QuorelDspPlayback::Build(const EngineConfig& config) {

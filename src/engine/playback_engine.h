@@ -1,5 +1,8 @@
 // The speaker path: interleaved audio of any length goes through the playback chain and comes back
 // one block, 64 frames, later.
+//
+// In ProcessInterleaved as in the planar Process, a sample that is subnormal, not finite or
+// absurdly large counts as 0.
 #pragma once
 
 #include "engine/owned.h"
@@ -10,13 +13,14 @@ namespace quorel {
 
 class QuorelDspPlayback : public QuorelDsp {
  public:
-  // `in` and `out` are in the engine's sample format and may be the same buffer. A sample that is
-  // not finite, or is absurdly large, counts as 0. Allocates nothing. Returns `frames`.
+  // `in` and `out` are in the engine's sample format and may be the same buffer. Allocates
+  // nothing. Returns `frames`.
   int ProcessInterleaved(const void* in, void* out, int frames);
 
  protected:
   bool Build(const EngineConfig& config) override;
   void Release() override;
+  void DoProcess(ConstPlanar in, Planar out, int frames) override;
   int32_t OnSetParameter(const DspMessage& msg) override;
 
   virtual std::unique_ptr<PlaybackInputAudioBuffer> CreateInputBuffer() = 0;
@@ -47,7 +51,7 @@ class ProjectQuorelDspPlayback final : public QuorelDspPlayback {
   std::unique_ptr<PlaybackOutputAudioBuffer> CreateOutputBuffer() override;
 };
 
-// Null for a format that PlaybackEngineConfig does not support.
+// Null for a format that PlaybackEngineConfig does not support, or if memory runs out.
 QuorelDspPlayback* PlaybackEngineCreate(uint32_t inChannels, uint32_t outChannels,
                                         uint32_t sampleRate);
 

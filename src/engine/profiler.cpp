@@ -11,6 +11,11 @@ uint32_t Profiler::MonotonicMs() {
   return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
 
+void Profiler::Reserve(std::string_view name) {
+  EntryOf(name);
+  names.reserve(timings.size());
+}
+
 void Profiler::Start(std::string_view name) {
   const auto entry = EntryOf(name);
   std::optional<ProfilerTiming>& timing = entry->second;

@@ -1,7 +1,7 @@
 // Adds up the time spent in named sections of code, in whole milliseconds.
 //
-// It has no lock: its owner's serves. Only the first use of a name allocates, and Reset keeps that
-// storage, so it can stay on the audio thread.
+// It has no lock: its owner's serves. A name that has been reserved or used before allocates
+// nothing, even after a Reset, so it can stay on the audio thread.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +29,9 @@ class Profiler {
   Profiler(const Profiler&) = delete;
   Profiler& operator=(const Profiler&) = delete;
 
+  // Makes room for a section without starting it.
+  void Reserve(std::string_view name);
+
   void Start(std::string_view name);
   void Stop(std::string_view name);
   void Reset();
@@ -38,7 +41,7 @@ class Profiler {
   int32_t GetTotal(std::string_view name);
 
  private:
-  // An empty timing is a name remembered from before the last Reset.
+  // An empty timing is a name that is reserved, or remembered from before the last Reset.
   using Timings = std::map<std::string, std::optional<ProfilerTiming>, std::less<>>;
 
   Timings::iterator EntryOf(std::string_view name);

@@ -1,9 +1,11 @@
 #include "engine/quorel_dsp.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "diagnostics/audio_dumper_client.h"
 #include "diagnostics/dsp_host.h"
+#include "platform/float_mode.h"
 
 namespace quorel {
 namespace {
@@ -27,7 +29,7 @@ QuorelDsp::~QuorelDsp() {
 
 bool QuorelDsp::Init(const EngineConfig& config) {
   Deinit();
-  initialised = Build(config);
+  initialised = Reinit(config);
   if (initialised && host) host->Start(this);
   return initialised;
 }
@@ -38,10 +40,18 @@ void QuorelDsp::Deinit() {
   initialised = false;
 }
 
-void QuorelDsp::Reinit(const EngineConfig& config) {
-  const std::lock_guard lock(engineLock);
-  Release();
-  Build(config);
+// Every allocation of an engine happens under this one catch. That includes the lock's own: MinGW's
+// std::mutex allocates when it is first taken, and throws if it cannot.
+bool QuorelDsp::Reinit(const EngineConfig& config) {
+  std::unique_lock lock(engineLock, std::defer_lock);
+  try {
+    lock.lock();
+    Release();
+    return Build(config);
+  } catch (const std::exception&) {
+    Release();
+    return false;
+  }
 }
 
 void QuorelDsp::AttachHost(DspHost* newHost) {
@@ -52,6 +62,7 @@ void QuorelDsp::AttachHost(DspHost* newHost) {
 
 void QuorelDsp::Process(ConstPlanar in, Planar out, int frames) {
   const std::lock_guard lock(engineLock);
+  const ScopedFlushSubnormals floatMode;
   DoProcess(in, out, frames);
 }
 

@@ -1,8 +1,9 @@
 // The core of both engines: the chain, the engine lock and the routing of parameter messages.
 //
 // Processing and messages may come from different threads; the engine lock keeps them apart, and is
-// always taken before the chain's. Init, Deinit, AttachHost and destruction take no lock: the owner
-// calls them while nobody else, the listener aside, is using the engine.
+// always taken before the chain's. It does not protect Init, Deinit, AttachHost or destruction: the
+// owner calls them while nobody else, the listener aside, is using the engine. All four stop the
+// listener and wait for its thread, so they must not be called from one of its handlers.
 #pragma once
 
 #include <memory>
@@ -23,21 +24,22 @@ class QuorelDsp {
   // engine is still whole.
   virtual ~QuorelDsp();
 
-  // Builds the engine and then starts the listener. False if the chain refuses the configuration.
+  // Builds the engine and then starts the listener. False if the chain refuses the configuration
+  // or memory runs out.
   bool Init(const EngineConfig& config);
 
   // Stops the listener and then releases the engine. Harmless to repeat.
   void Deinit();
 
   // Rebuilds an engine that is in use, under the engine lock. The listener keeps running: it may be
-  // waiting for that lock, or be the very caller.
-  void Reinit(const EngineConfig& config);
+  // waiting for that lock, or be the very caller. After a failure the engine processes nothing.
+  bool Reinit(const EngineConfig& config);
 
   // The listener runs whenever the engine is initialised, from now on if it already is. It is not
   // owned and must outlive the engine. Null detaches.
   void AttachHost(DspHost* newHost);
 
-  // Runs the chain on one planar block.
+  // Runs the chain on one planar block, with subnormal numbers counting as 0.
   void Process(ConstPlanar in, Planar out, int frames);
 
   // The status is the handler's. The forms that take a block read the id from it.
@@ -47,7 +49,8 @@ class QuorelDsp {
   int32_t GetParameter(void* block);
 
  protected:
-  // What Init and Deinit do apart from the listener. A subclass adds its buffers.
+  // What Init and Deinit do apart from the listener. A subclass adds its buffers. Build may let
+  // the standard library's failure to allocate through; Release then clears up what it left.
   virtual bool Build(const EngineConfig& config);
   virtual void Release();
 

@@ -47,13 +47,16 @@ TEST(Allocation, AStereoPlaybackEngineIsSmallAndNeverAllocatesAgain) {
             }));
 }
 
-TEST(Allocation, TheCaptureEngineStopsAfterItsFirstPeriodAndStaysSoAcrossResets) {
+TEST(Allocation, TheCaptureEngineAllocatesOnlyForALongerCallThanAnyBefore) {
   const OwnedCaptureEngine engine(CaptureEngineCreate());
   Signal x(size_t{2} * 1001);
-  const auto period = [&] { CaptureEngineProcess(engine.get(), &x[0], &x[0], &x[0], 1001); };
-  period();
+  const auto period = [&](int frames) {
+    CaptureEngineProcess(engine.get(), &x[0], &x[0], &x[0], frames);
+  };
+  EXPECT_EQ(0, BytesAllocatedBy([&] { period(QuorelDspCapture::kReservedFrames); }));
+  period(1001);
   EXPECT_EQ(0, BytesAllocatedBy([&] {
-              for (int frames = 0; frames < 25 * 16000; frames += 1001) period();
+              for (int frames = 0; frames < 25 * 16000; frames += 1001) period(1001);
             }));
 }
 

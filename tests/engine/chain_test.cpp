@@ -12,17 +12,21 @@ struct Record {
   float firstParam = 0;
 };
 
+EffectConfigList ConfigsOf(const std::vector<Record>& records) {
+  EffectConfigList configs;
+  for (const Record& record : records) {
+    EffectConfig& config = *configs.emplace_back(std::make_unique<EffectConfig>());
+    config.name = record.name;
+    config.type = record.type;
+    config.enabled = true;
+    config.params[0] = record.firstParam;
+  }
+  return configs;
+}
+
 class ListProvider final : public AudioProcessChainProvider {
  public:
-  explicit ListProvider(const std::vector<Record>& records) {
-    for (const Record& record : records) {
-      EffectConfig& config = *configs.emplace_back(std::make_unique<EffectConfig>());
-      config.name = record.name;
-      config.type = record.type;
-      config.enabled = true;
-      config.params[0] = record.firstParam;
-    }
-  }
+  explicit ListProvider(const std::vector<Record>& records) { configs = ConfigsOf(records); }
 
   void Attach(AudioProcessChainProviderCallback* chain) override {
     AudioProcessChainProvider::Attach(chain);
@@ -103,6 +107,13 @@ TEST(PlaybackChain, ANameUsedAgainReplacesItsModuleAndRunsItEachTime) {
                {"Same", EffectType::Gain, 20}});
   EXPECT_EQ(chain.Gains(1)[0], 1e5f);
   EXPECT_EQ(chain.chain.GetModule("same"), nullptr);
+}
+
+TEST(PlaybackChain, NewConfigurationsLeaveNothingOfTheOld) {
+  Chain chain({{"Kept", EffectType::Gain, 20}, {"Dropped", EffectType::Gain, 20}});
+  chain.chain.ApplyConfigs(ConfigsOf({{"Kept", EffectType::Gain, 60}}));
+  ASSERT_EQ(chain.chain.GetModule("Dropped"), nullptr);
+  EXPECT_EQ(chain.Gains(1)[0], 1000);
 }
 
 TEST(PlaybackChain, MakesARestoraModuleThatFurtherChannelsPassBy) {

@@ -3,6 +3,9 @@
 
 #include "dsp/biquad_design.h"
 #include "dsp/surround_filter.h"
+#include "engine/chain/builtin_configs.h"
+#include "engine/chain/playback_chain.h"
+#include "engine/sample_conversion.h"
 #include "support/engines.h"
 
 namespace quorel::test {
@@ -123,24 +126,40 @@ TEST(PlaybackEngine, GivesTheSameOutputHoweverTheStreamIsCut) {
   EXPECT_EQ(play({10, 0, 100, 63, 441, 1025}), whole);
 }
 
-TEST(PlaybackEngine, ASampleThatIsNotAudioCountsAsSilence) {
+// The two ways into an engine, both from and to interleaved stereo.
+using Entry = Signal (*)(const Speaker&, const Signal&);
+
+Signal ThroughTheQueues(const Speaker& speaker, const Signal& x) { return speaker.Process(x); }
+
+Signal AsAPlanarBlock(const Speaker& speaker, const Signal& x) {
+  StereoSignal in{ChannelOf(x, 0, 2), ChannelOf(x, 1, 2)}, out = in;
+  speaker.engine->Process(in.At(0).data(), out.At(0).data(), static_cast<int>(in.left.size()));
+  return Interleaved({out.left, out.right});
+}
+
+class EitherEntry : public testing::TestWithParam<Entry> {};
+INSTANTIATE_TEST_SUITE_P(PlaybackEngine, EitherEntry,
+                         testing::Values(ThroughTheQueues, AsAPlanarBlock));
+
+TEST_P(EitherEntry, ASampleThatIsNotAudioCountsAsSilence) {
   const auto playWith = [](float sample) {
     Signal in = Noise(2000, 0.5f);
     in[301] = sample;
-    return Speaker().Process(in);
+    return GetParam()(Speaker(), in);
   };
   for (const float bad : {NAN, INFINITY, -INFINITY, -1.0001e6f}) {
     EXPECT_EQ(playWith(bad), playWith(0)) << bad;
   }
   EXPECT_NE(playWith(1e6f), playWith(0));
+  EXPECT_EQ(GetParam()(Speaker(), Noise(2000, 1e-38f)), Signal(2000));  // All subnormal.
 }
 
-TEST(PlaybackEngine, NeitherUsesNorChangesTheCallersFloatMode) {
-  const Signal in = Noise(2000, 0.5f), expected = Speaker().Process(in);
+TEST_P(EitherEntry, NeitherUsesNorChangesTheCallersFloatMode) {
+  const Signal in = Noise(2000, 0.5f), expected = GetParam()(Speaker(), in);
   const Speaker speaker;
   const unsigned original = _mm_getcsr(), unusual = _MM_MASK_MASK | _MM_ROUND_TOWARD_ZERO;
   _mm_setcsr(unusual);
-  const Signal out = speaker.Process(in);
+  const Signal out = GetParam()(speaker, in);
   const unsigned afterwards = _mm_getcsr();
   _mm_setcsr(original);
   EXPECT_EQ(afterwards, unusual);
@@ -167,6 +186,30 @@ TEST(PlaybackEngine, DropsInputsBeyondItsOutputsEvenInPlace) {
   PlaybackEngineProcess(engine.get(), x.data(), x.data(), 2000);
   x.resize(4000);
   EXPECT_EQ(x, Speaker().Process(Interleaved({left, right})));
+}
+
+TEST(PlaybackEngine, SixteenBitSamplesGoTheSameWayAsFloats) {
+  struct Int16Engine final : QuorelDspPlayback {
+    std::unique_ptr<AudioProcessChain> CreateProcessChain() override {
+      return std::make_unique<ProjectPlaybackAudioProcessChain>(
+          std::make_unique<PlaybackAudioProcessChainProvider>());
+    }
+    std::unique_ptr<PlaybackInputAudioBuffer> CreateInputBuffer() override {
+      return std::make_unique<PlaybackInputAudioBuffer>(inChannels, sampleFormat);
+    }
+    std::unique_ptr<PlaybackOutputAudioBuffer> CreateOutputBuffer() override {
+      return MakePrimedOutputBuffer(outChannels);
+    }
+  } engine;
+  ASSERT_TRUE(engine.Init(PlaybackEngineConfig{2, 2, 48000}));
+
+  Signal floats = Noise(4000, 1);  // More than goes through the queues at once.
+  std::vector<int16_t> samples(floats.size()), expected(floats.size());
+  std::ranges::transform(floats, samples.begin(), FloatToInt16);
+  std::ranges::transform(samples, floats.begin(), Int16ToFloat);
+  std::ranges::transform(Speaker().Process(floats), expected.begin(), FloatToInt16);
+  engine.ProcessInterleaved(samples.data(), samples.data(), 2000);
+  EXPECT_EQ(samples, expected);
 }
 
 TEST(PlaybackEngine, ReinitialisesAsAFreshStereoEngineUnlessTheRateIsBad) {

@@ -20,6 +20,11 @@ bool CaptureAudioProcessChain::Init(const EngineConfig& config) {
   return AudioProcessChain::Init(config);
 }
 
+bool ProjectCaptureAudioProcessChain::Init(const EngineConfig& config) {
+  profiler.Reserve(kProfilerSection);
+  return CaptureAudioProcessChain::Init(config);
+}
+
 void ProjectCaptureAudioProcessChain::DoProcess(ConstPlanar in, Planar out, int frames) {
   profiler.Start(kProfilerSection);
   CopyPlanar(in, out, frames, outChannels);

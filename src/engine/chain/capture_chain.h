@@ -28,6 +28,8 @@ class ProjectCaptureAudioProcessChain final : public CaptureAudioProcessChain {
  public:
   using CaptureAudioProcessChain::CaptureAudioProcessChain;
 
+  bool Init(const EngineConfig& config) override;
+
  private:
   void DoProcess(ConstPlanar in, Planar out, int frames) override;
   void Report();

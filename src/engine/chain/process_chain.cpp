@@ -8,13 +8,20 @@ AudioProcessChain::AudioProcessChain(std::unique_ptr<AudioProcessChainProvider> 
 AudioProcessChain::~AudioProcessChain() { AudioProcessChain::Deinit(); }
 
 bool AudioProcessChain::Init(const EngineConfig& /*config*/) {
+  InitModules();
+  if (provider) provider->Attach(this);
+  return true;
+}
+
+// The lock is taken even without modules: MinGW's std::mutex allocates the first time, which must
+// not be on the audio thread.
+void AudioProcessChain::InitModules() {
+  const std::lock_guard lock(chainLock);
   for (const auto& [name, module] : modules) {
     if (!module) continue;
     module->Init();
     module->SetName(name.c_str());
   }
-  if (provider) provider->Attach(this);
-  return true;
 }
 
 void AudioProcessChain::Deinit() {

@@ -1,7 +1,7 @@
 // A chain holds an engine's named effect modules and runs them on planar blocks.
 //
-// Process and ApplyConfigs hold the chain lock. Nothing else does: the engine's lock keeps messages
-// apart from processing, and the engine does not tear down a chain that is in use.
+// Init, Process and ApplyConfigs take the chain lock. Nothing else does: the engine's lock keeps
+// messages apart from processing, and the engine does not tear down a chain that is in use.
 #pragma once
 
 #include <map>
@@ -55,6 +55,8 @@ class AudioProcessChain : public AudioProcessChainProviderCallback {
   std::mutex chainLock;
 
  private:
+  void InitModules();
+
   std::unique_ptr<AudioProcessChainProvider> provider;
   std::map<std::string, std::unique_ptr<AudioEffectObject>, std::less<>> modules;
   const int frameSize = kChainFrameSize;
