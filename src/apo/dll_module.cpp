@@ -6,6 +6,11 @@
 #include "apo/registration_properties.h"
 #include "apo/render_apo.h"
 
+// The C++ runtime's own clean-up, which no header declares.
+namespace __gnu_cxx {
+void __freeres() noexcept;
+}
+
 namespace quorel {
 namespace {
 
@@ -61,7 +66,13 @@ constexpr CQuorelDspAPODllModule kModule;
 }  // namespace quorel
 
 // The module is ready as soon as it is mapped, so it has no start-up that could fail.
-extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD, void*) { return TRUE; }
+//
+// The C++ runtime that is linked in takes 73 KiB of the host's heap for an emergency pool, and
+// never gives it back unasked. At process exit the heap goes anyway, and may not be safe to touch.
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, void* processIsEnding) {
+  if (reason == DLL_PROCESS_DETACH && !processIsEnding) __gnu_cxx::__freeres();
+  return TRUE;
+}
 
 STDAPI DllCanUnloadNow() { return quorel::IsModuleLocked() ? S_FALSE : S_OK; }
 

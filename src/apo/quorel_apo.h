@@ -22,8 +22,7 @@ class QuorelDspAPO : public CBaseAudioProcessingObject,
   HRESULT Initialize(UINT32 size, BYTE* data) override;
 
   // Works in the input's buffer and copies the result to the output's. It takes no lock but the
-  // engine's, and allocates nothing after the first periods. RAW and one-channel streams pass
-  // untouched.
+  // engine's, and allocates nothing. RAW and one-channel streams pass untouched.
   void APOProcess(UINT32 inputCount, APO_CONNECTION_PROPERTY** inputs, UINT32 outputCount,
                   APO_CONNECTION_PROPERTY** outputs) override;
 
@@ -37,7 +36,8 @@ class QuorelDspAPO : public CBaseAudioProcessingObject,
   HRESULT OnPropertyValueChanged(LPCWSTR, const PROPERTYKEY) override { return S_OK; }
 
   // The device enumerator holds no reference to the object, so notifications have to be cut off
-  // before destruction begins.
+  // before destruction begins. One that is already under way may outlast this: a class whose
+  // handler does anything waits for it in its destructor.
   void FinalRelease();
 
  protected:

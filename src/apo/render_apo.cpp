@@ -35,6 +35,9 @@ UINT32 IsEffectsEnabled(IPropertyStore& store, const PROPERTYKEY& key, const GUI
 
 QuorelDspSpkAPOMFX::QuorelDspSpkAPOMFX() : QuorelDspAPO(RenderApoRegistrationProperties) {}
 
+// Notifications have been cut off, but one may still be at work: taking its lock waits for it.
+QuorelDspSpkAPOMFX::~QuorelDspSpkAPOMFX() { ExchangeEngine(nullptr); }
+
 std::span<const InterfaceEntry<QuorelDspSpkAPOMFX>> QuorelDspSpkAPOMFX::InterfaceMap() {
   return kInterfaceMap;
 }

@@ -18,6 +18,7 @@ class QuorelDspSpkAPOMFX : public CComObjectRootEx<CComMultiThreadModel>,
                            public IQuorelDspSpkAPOMFX {
  public:
   QuorelDspSpkAPOMFX();
+  ~QuorelDspSpkAPOMFX() override;
 
   static std::span<const InterfaceEntry<QuorelDspSpkAPOMFX>> InterfaceMap();
   using QuorelDspAPO::FinalRelease;

@@ -119,18 +119,26 @@ struct ObservedEnumerator : Counted<IMMDeviceEnumerator> {
 };
 
 TEST_P(EitherApo, SubscribesOnceAndUnsubscribesOnlyIfItDid) {
-  for (const HRESULT answer : {S_OK, E_ACCESSDENIED}) {
+  Counted<IUnknown> aggregate;
+  const std::pair<IUnknown*, HRESULT> cases[] = {
+      {nullptr, S_OK}, {nullptr, E_ACCESSDENIED}, {&aggregate, S_OK}};
+  for (const auto& [outer, answer] : cases) {
     ObservedEnumerator enumerator;
     enumerator.answer = answer;
     {
-      ApoHost own;
-      ASSERT_EQ(own.Create(GetParam().clsid), S_OK);
+      CComPtr<IUnknown> object;
+      ASSERT_EQ(CoCreateInstance(GetParam().clsid, outer, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                                 object.ReceiveVoid()),
+                S_OK);
+      CComPtr<IAudioProcessingObject> apo;
+      ASSERT_EQ(object->QueryInterface(IID_IAudioProcessingObject, apo.ReceiveVoid()), S_OK);
       APOInitSystemEffects init{};
-      init.pAPOSystemEffectsProperties = own.properties;
-      EXPECT_EQ(own.apo->Initialize(sizeof init, reinterpret_cast<BYTE*>(&init)), answer);
-      own.apo->Initialize(sizeof init, reinterpret_cast<BYTE*>(&init));
+      init.pAPOSystemEffectsProperties = host.effectsProperties;
+      EXPECT_EQ(apo->Initialize(sizeof init, reinterpret_cast<BYTE*>(&init)), answer);
+      apo->Initialize(sizeof init, reinterpret_cast<BYTE*>(&init));
       EXPECT_EQ(enumerator.subscribers, SUCCEEDED(answer));
     }
+    EXPECT_EQ(aggregate.references, 0);
     EXPECT_EQ(enumerator.subscribers, 0);
     EXPECT_EQ(enumerator.references, 0);
   }

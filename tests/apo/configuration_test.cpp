@@ -1,5 +1,6 @@
 // Initialisation, format negotiation and locking.
 #include "dll.h"
+#include "support/signals.h"
 
 namespace quorel::test {
 namespace {
@@ -172,6 +173,23 @@ TEST_P(EitherApo, LocksOnlyOnceAndOnlySoundConnections) {
       {host.Unlock(), 0x887D0006},
   };
   for (const auto& step : steps) EXPECT_EQ(step.first, HRESULT(step.second)) << &step - steps;
+}
+
+TEST_P(EitherApo, ARefusedSecondLockLeavesTheStreamAlone) {
+  ApoHost undisturbed;
+  ASSERT_EQ(undisturbed.Create(GetParam().clsid), S_OK);
+  Signal expected = Noise(9000, 1), played = expected;
+  for (ApoHost* each : {&host, &undisturbed}) {
+    ASSERT_EQ(each->Initialize(), S_OK);
+    ASSERT_EQ(each->Lock(3, 44100), S_OK);
+  }
+  undisturbed.Process(expected);
+
+  host.Process(std::span(played).first(3000));
+  HostFormat stereo(kStereo);
+  EXPECT_EQ(Lock(host, &stereo, &stereo), HRESULT(0x887D000A));
+  host.Process(std::span(played).subspan(3000));
+  EXPECT_TRUE(played == expected);
 }
 
 }  // namespace

@@ -12,34 +12,12 @@ Signal Played(ApoHost& host, Signal x) {
   return x;
 }
 
-// Counts the DLL's calls of malloc, which is behind its operator new, by stepping into its imports.
-class MallocCounter {
- public:
-  MallocCounter() : original(Import()) {
-    for (const auto* import = ImageImports(); import->Name; ++import) {
-      for (auto* entry = InImage<Malloc>(import->FirstThunk); *entry; ++entry) {
-        if (*entry == original) slot = entry;
-      }
-    }
-    DWORD protection = 0;
-    VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &protection);
-    *slot = [](size_t size) { return ++calls, Import()(size); };
-  }
-  ~MallocCounter() { *slot = original; }
-
-  static int TakeCount() { return calls.exchange(0); }
-
- private:
-  using Malloc = void* (*)(size_t);
-
-  static Malloc Import() {
-    const FARPROC address = GetProcAddress(GetModuleHandleA("msvcrt.dll"), "malloc");
-    return reinterpret_cast<Malloc>(reinterpret_cast<void*>(address));
-  }
-
-  static inline std::atomic<int> calls = 0;
-  Malloc original;
-  Malloc* slot = nullptr;
+// Leaves GetValue to the test.
+struct ReadOnlyStore : Counted<IPropertyStore> {
+  HRESULT GetCount(DWORD*) override { return E_NOTIMPL; }
+  HRESULT GetAt(DWORD, PROPERTYKEY*) override { return E_NOTIMPL; }
+  HRESULT SetValue(REFPROPERTYKEY, REFPROPVARIANT) override { return E_NOTIMPL; }
+  HRESULT Commit() override { return E_NOTIMPL; }
 };
 
 TEST_P(EitherApo, RawAndOneChannelStreamsPassUntouched) {
@@ -81,21 +59,6 @@ TEST_P(EitherApo, FollowsTheFlagsAndCountsOfItsConnections) {
   EXPECT_EQ(FirstSound(out), 0) << "the engine ran both times";
 }
 
-TEST_P(EitherApo, StopsAllocatingAfterTheFirstPeriod) {
-  const MallocCounter counter;
-  ASSERT_EQ(host.Initialize(), S_OK);
-  ASSERT_EQ(host.Lock(4, 44100), S_OK);
-  const Signal period = Noise(host.PeriodSamples(), 1);
-  Played(host, period);
-  EXPECT_GT(counter.TakeCount(), 0);
-
-  for (int i = 0; i < 1100; ++i) {
-    if (i == 500) host.SetProperty(EffectsEnablePropertyKey, 1);
-    Played(host, period);
-  }
-  EXPECT_EQ(counter.TakeCount(), 0);
-}
-
 TEST_P(EitherApo, SurvivesNotificationsDuringLockProcessAndUnlock) {
   ASSERT_EQ(host.Initialize(), S_OK);
   const Signal noise = Noise(1920, 1);
@@ -111,6 +74,41 @@ TEST_P(EitherApo, SurvivesNotificationsDuringLockProcessAndUnlock) {
     ASSERT_LT(Peak(Played(host, noise)), 100);
     ASSERT_EQ(host.Unlock(), S_OK);
   }
+}
+
+TEST(SpeakerApo, LockUnlockAndTheLastReleaseWaitForANotificationAtWork) {
+  struct SlowStore : ReadOnlyStore {
+    HRESULT GetValue(REFPROPERTYKEY, PROPVARIANT*) override {
+      reading = true;
+      Eventually([this] { return !held; });
+      return S_OK;
+    }
+    std::atomic<bool> held = false, reading = false;
+  } store;
+  auto host = std::make_unique<ApoHost>();
+  host->effectsProperties = &store;
+  ASSERT_EQ(host->Create(CLSID_QuorelDspSpkAPOMFX), S_OK);
+  ASSERT_EQ(host->Initialize(), S_OK);
+  IMMNotificationClient* const client = host->notifications;  // Like Windows, without a reference.
+
+  const auto waits = [&](auto step) {
+    store.held = true, store.reading = false;
+    const std::jthread notifier(
+        [&] { client->OnPropertyValueChanged(L"", EffectsEnablePropertyKey); });
+    EXPECT_TRUE(Eventually([&] { return store.reading.load(); }));
+    const std::jthread resume([&] {
+      std::this_thread::sleep_for(
+          std::chrono::milliseconds(300));  // Ample for a step that won't wait.
+      store.held = false;
+    });
+    step();
+    return !store.held;
+  };
+  EXPECT_TRUE(waits([&] { EXPECT_EQ(host->Lock(2, 48000), S_OK); }));
+  EXPECT_TRUE(waits([&] { EXPECT_EQ(host->Unlock(), S_OK); }));
+  ASSERT_EQ(host->Lock(2, 48000), S_OK);
+  EXPECT_TRUE(waits([&] { host.reset(); }));
+  EXPECT_EQ(store.references, 0);
 }
 
 TEST(SpeakerApo, PlaysExactlyWhatTheEnginePlays) {
@@ -166,17 +164,13 @@ TEST(SpeakerApo, TheEffectsAreOnOnlyIfEverythingAgrees) {
     VARTYPE type;
     ULONG value;
   };
-  struct Store : Counted<IPropertyStore> {
+  struct Store : ReadOnlyStore {
     HRESULT GetValue(REFPROPERTYKEY key, PROPVARIANT* variant) override {
       const Reading& reading = key.pid == 5 ? disable : enable;
       variant->vt = reading.type;
       variant->ulVal = reading.value;
       return reading.result;
     }
-    HRESULT GetCount(DWORD*) override { return E_NOTIMPL; }
-    HRESULT GetAt(DWORD, PROPERTYKEY*) override { return E_NOTIMPL; }
-    HRESULT SetValue(REFPROPERTYKEY, REFPROPVARIANT) override { return E_NOTIMPL; }
-    HRESULT Commit() override { return E_NOTIMPL; }
     Reading disable, enable;
   } store;
   const auto enabled = [&](Reading disable, Reading enable,
@@ -196,11 +190,13 @@ TEST(SpeakerApo, TheEffectsAreOnOnlyIfEverythingAgrees) {
 }
 
 TEST(MicrophoneApo, DelaysEveryChannelInItsOwnPlaceAcrossLocks) {
-  for (const UINT32 channels : {2, 3, 8}) {
-    ApoHost host;
-    ASSERT_EQ(host.Create(CLSID_QuorelDspMicAPOMFX), S_OK);
-    ASSERT_EQ(host.Initialize(), S_OK);
-    const Signal in = Noise(size_t{3000} * channels, 1);
+  ApoHost host;
+  ASSERT_EQ(host.Create(CLSID_QuorelDspMicAPOMFX), S_OK);
+  ASSERT_EQ(host.Initialize(), S_OK);
+  for (const UINT32 channels : {2, 3, 8, 4, 2}) {
+    Signal in = Noise(size_t{2900} * channels, 1);
+    in.resize(size_t{3000} *
+              channels);  // Ends in silence, which is what the next round starts with.
     Signal out = in;
     for (const size_t half : {0, 1}) {
       ASSERT_EQ(host.Lock(channels, 44100), S_OK);

@@ -30,7 +30,8 @@ UINT_PTR AddressOf(std::vector<float>& buffer) { return reinterpret_cast<UINT_PT
 }  // namespace
 
 ApoHost::ApoHost() : effectsChangedEvent(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {
-  PSCreateMemoryPropertyStore(IID_IPropertyStore, properties.ReceiveVoid());
+  PSCreateMemoryPropertyStore(IID_IPropertyStore, endpointProperties.ReceiveVoid());
+  PSCreateMemoryPropertyStore(IID_IPropertyStore, effectsProperties.ReceiveVoid());
 }
 
 HRESULT ApoHost::Create(REFCLSID clsid) {
@@ -55,8 +56,8 @@ HRESULT ApoHost::Initialize(const GUID& mode) {
 
   APOInitSystemEffects2 init{};
   init.APOInit = {sizeof init, effectClsid};
-  init.pAPOEndpointProperties = properties;
-  init.pAPOSystemEffectsProperties = properties;
+  init.pAPOEndpointProperties = endpointProperties;
+  init.pAPOSystemEffectsProperties = effectsProperties;
   init.pDeviceCollection = devices;
   init.AudioProcessingMode = mode;
 
@@ -121,11 +122,11 @@ void ApoHost::Process(std::span<float> samples) {
 // Windows would deliver the notification through the device enumerator. Wine has no endpoint whose
 // properties could change, so the call is made directly.
 HRESULT ApoHost::SetProperty(const PROPERTYKEY& key, UINT32 value) {
-  if (!properties) return E_OUTOFMEMORY;
+  if (!effectsProperties) return E_OUTOFMEMORY;
   PROPVARIANT variant{};
   variant.vt = VT_UI4;
   variant.ulVal = value;
-  const HRESULT result = properties->SetValue(key, variant);
+  const HRESULT result = effectsProperties->SetValue(key, variant);
   if (FAILED(result) || !notifications) return result;
   return notifications->OnPropertyValueChanged(L"endpoint", key);
 }

@@ -14,7 +14,7 @@ namespace quorel {
 // COM must be initialised on the calling thread.
 class ApoHost {
  public:
-  // The endpoint's property store starts empty, which means that the effects are off.
+  // The property stores start empty, which means that the effects are off.
   ApoHost();
 
   HRESULT Create(REFCLSID clsid);
@@ -29,7 +29,8 @@ class ApoHost {
   // Replaces interleaved `samples` with what the effect makes of them, one period after another.
   void Process(std::span<float> samples);
 
-  // Sets a VT_UI4 property and, once there is an effect, tells it. Any thread may call this.
+  // Sets a VT_UI4 property in the effects' store and, once there is an effect, tells it. Any thread
+  // may call this.
   HRESULT SetProperty(const PROPERTYKEY& key, UINT32 value);
 
   // Whether the effect has signalled a change since the last call.
@@ -40,7 +41,8 @@ class ApoHost {
   // The call behind the latest failure of Create, Initialize, Lock or Unlock.
   const char* FailedCall() const { return failedCall; }
 
-  CComPtr<IPropertyStore> properties;
+  CComPtr<IPropertyStore> endpointProperties;
+  CComPtr<IPropertyStore> effectsProperties;
   CComPtr<IAudioProcessingObject> apo;
   CComPtr<IAudioProcessingObjectRT> realTime;
   CComPtr<IAudioProcessingObjectConfiguration> configuration;

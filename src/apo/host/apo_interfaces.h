@@ -1,7 +1,8 @@
 // The binary contract with the Windows audio engine, as far as MinGW-w64 does not declare it.
 //
 // Identifiers, the order of methods and the layouts are all fixed by Windows. Our test host shares
-// these declarations and would agree with any mistake in them, so the layouts are pinned below.
+// these declarations and would agree with any mistake in them, so the layouts are pinned below, and
+// the slots and identifiers in tests/apo/contract_test.cpp.
 #pragma once
 
 #include <windows.h>
