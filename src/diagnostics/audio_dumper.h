@@ -1,8 +1,9 @@
 // A dumper takes copies of audio buffers and hands them, 50 at a time, to a thread of its own, so
 // that the producer never waits for a disk.
 //
-// A run lasts from Enable to Disable. What it yields does not depend on thread timing: every batch
-// that was completed is written, and the buffers of an unfinished one are dropped.
+// A run lasts from Enable to Disable. Every batch that was completed goes to the writer, and the
+// buffers of an unfinished one are dropped. Only destruction waits for the writer, which for the
+// registry's dumpers means DeleteAllDumpers: a process that exits without it may lose batches.
 #pragma once
 
 #include <atomic>

@@ -32,6 +32,7 @@ class AudioDumperClient {
   void StartDump(std::string_view name) const;
   void StopDump(std::string_view name) const;
 
+  // Waits until the completed batches are written. Nothing does that at process exit.
   void DeleteAllDumpers();
 
  private:

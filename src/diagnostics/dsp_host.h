@@ -40,7 +40,8 @@ class DspHost {
   // A port that cannot be opened is not reported; the listener then serves nobody.
   void Start(QuorelDsp* servedEngine);
 
-  // Waits for the thread, which notices within half a second. Not to be called from a handler.
+  // Waits for the thread, which notices within half a second. A handler must not call it, nor
+  // anything that does: Start, and the engine's Init, Deinit and AttachHost.
   void Stop();
 
  protected:

@@ -10,6 +10,9 @@ std::unique_ptr<FileAudioDumper> FileAudioDumper::Create(const std::string& path
 }
 
 FileAudioDumper::FileAudioDumper(std::string filePath) : path(std::move(filePath)) {
+  // Unbuffered. The registry is never destroyed, so nothing would flush a buffer at exit; and after
+  // a failed write a buffer would repeat the part that did reach the file.
+  file.rdbuf()->pubsetbuf(nullptr, 0);
   MakeDirectoryOf(path);
 }
 
@@ -18,8 +21,8 @@ void FileAudioDumper::BeginRun() { file.close(); }
 void FileAudioDumper::WriteBatch(DumpBatch batch) {
   if (!file.is_open()) file.open(NativePath(path), std::ios::binary | std::ios::trunc);
   if (!file.is_open()) return;
+  file.clear();  // A failed write ends its own batch, not the run.
   for (const DumpChunk& chunk : batch) file.write(chunk.data(), std::ssize(chunk));
-  file.flush();  // The registry's dumpers are never destroyed, so nothing else would.
 }
 
 std::string DirectoryOf(const std::string& path) {

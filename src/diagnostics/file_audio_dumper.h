@@ -1,5 +1,6 @@
 // A dumper that writes to a raw file: the bytes as they were dumped, with no header. The first
 // batch of each run empties the file. While it cannot be opened, batches are dropped in silence.
+// A write that fails loses the rest of its batch; the next one goes on from what the file holds.
 #pragma once
 
 #include <fstream>

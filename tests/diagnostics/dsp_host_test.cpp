@@ -125,6 +125,17 @@ TEST_F(Listener, SkipsToTheSyncAndServesOneFramePerConnection) {
   EXPECT_EQ(host.handled, 1);
 }
 
+// Only the sync has to arrive in one piece.
+TEST_F(Listener, WaitsForAFrameThatArrivesInPieces) {
+  const std::string frame = Frame(0, "a payload in pieces");
+  const LoopbackClient client(port);
+  InPieces(frame.size(), {6, 3, 5}, [&](size_t first, int n) {
+    client.Send(frame.substr(first, n));
+    std::this_thread::sleep_for(30ms);  // Lets the listener run out of bytes.
+  });
+  EXPECT_EQ(client.ReceiveUntilClosed(), "a payload in pieces");
+}
+
 TEST_F(Listener, AHandlerGetsAFullBufferAndTheReplyHasTheRequestsLength) {
   const std::string largest(kLargestPayload, 'x');
   EXPECT_TRUE(Exchange(Frame(0, largest)) == largest);
@@ -161,6 +172,7 @@ TEST_F(Listener, TeardownStopsItAndClosesBothSockets) {
   EXPECT_FALSE(LoopbackClient::CanConnect(port));
 
   EXPECT_FALSE(speaker.engine->Init(PlaybackEngineConfig{}));
+  std::this_thread::sleep_for(300ms);  // Lets a listener that was wrongly started bind its port.
   EXPECT_FALSE(LoopbackClient::CanConnect(port));
   EXPECT_TRUE(speaker.engine->Init(PlaybackEngineConfig{2, 2, 48000}));
   EXPECT_TRUE(IsServing());

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <random>
 #include <sstream>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 #include "diagnostics/audio_dumper_client.h"
 #include "diagnostics/file_audio_dumper.h"
@@ -72,6 +77,7 @@ TEST_F(Dumpers, MessagesStartAndStopADumpThatHoldsExactlyTheBytesDumped) {
 
   toSpeaker(DumpControl(PlaybackDumpControl, longName, 0x80));
   const std::string dumped = DumpSeries(dumper, "wanted", 150);
+  DumpSeries(dumper, "dropped", 30);
   DumpSeries(other, "unasked", 50);
   toMicrophone(DumpControl(CaptureDumpControl, "all", 0));
   DumpSeries(dumper, "late", 50);
@@ -129,6 +135,32 @@ TEST_F(Dumpers, AFileThatCannotBeOpenedIsTriedAgainAtTheNextBatch) {
   registry.DeleteAllDumpers();
   EXPECT_TRUE(FileOf("out").ends_with(second));
 }
+
+#ifndef _WIN32
+// A limit on the size of files stands in for a full disk, and signals the write that runs into it.
+TEST_F(Dumpers, AFailedWriteLosesOnlyTheRestOfItsBatch) {
+  static std::atomic<bool> refused;
+  refused = false;
+  AudioDumper& dumper = Dumper("out");
+  dumper.Enable();
+  const std::string first = DumpSeries(dumper, "first", 50);
+
+  constexpr size_t kRoom = 100;
+  rlimit usual{};
+  getrlimit(RLIMIT_FSIZE, &usual);
+  const rlimit full{first.size() + kRoom, usual.rlim_max};
+  const auto usualHandler = std::signal(SIGXFSZ, [](int) { refused = true; });
+  setrlimit(RLIMIT_FSIZE, &full);
+  const std::string cut = DumpSeries(dumper, "cut", 50);
+  Eventually([] { return refused.load(); });
+  setrlimit(RLIMIT_FSIZE, &usual);
+
+  const std::string last = DumpSeries(dumper, "last", 50);
+  registry.DeleteAllDumpers();
+  std::signal(SIGXFSZ, usualHandler);
+  EXPECT_EQ(FileOf("out"), first + cut.substr(0, kRoom) + last);
+}
+#endif
 
 TEST_F(Dumpers, ANameKeepsItsFirstDumperAndALongPathGetsNone) {
   AudioDumper* first = &Dumper("out");
