@@ -105,6 +105,34 @@ TEST(BiquadDesignDouble, EveryTypeHasTheGainsOfItsPrototype) {
   }
 }
 
+// Each against its analogue prototype, off the centre, where its Q shows.
+TEST(BiquadDesignDouble, EveryTypeHasTheWidthOfItsPrototype) {
+  using enum BiquadDoubleType;
+  const double a = std::pow(10, 6.0 / 40), q = kQ, shelfQ = q / std::sqrt(a);
+  for (const double hz : {1500, 5000}) {
+    const auto warped = [](double f) { return std::tan(std::numbers::pi * f / kRate); };
+    const std::complex s(0.0, warped(hz) / warped(kCentre));
+    const auto poles = s * s + s / q + 1.0;
+    const auto shelfLow = s * s + s / shelfQ + a, shelfHigh = a * s * s + s / shelfQ + 1.0;
+    const std::pair<BiquadDoubleType, std::complex<double>> cases[] = {
+        {Highpass, s * s / poles},
+        {Lowpass, 1.0 / poles},
+        {Allpass, (s * s - s / q + 1.0) / poles},
+        {Peaking, (s * s + s * a / q + 1.0) / (s * s + s / (a * q) + 1.0)},
+        {Bandpass, s / q / poles},
+        {HighShelf, a * shelfHigh / shelfLow},
+        {LowShelf, a * shelfLow / shelfHigh},
+        {Notch, (s * s + 1.0) / poles},
+    };
+    for (const auto& [type, expected] : cases) {
+      BiquadCoefficients section;
+      BiquadDesignDouble(kCentre, 6, kQ, type, kRate, section);
+      EXPECT_LT(std::abs(ResponseAt(section, hz, kRate) - expected), 1e-4)
+          << static_cast<int>(type) << " at " << hz;
+    }
+  }
+}
+
 TEST(CrossoverDesign, AlignmentsHaveTheirCornerGainAndSlope) {
   const struct {
     int highpass, lowpass, order;

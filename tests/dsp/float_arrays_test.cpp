@@ -39,14 +39,22 @@ TEST(FloatArrays, AGainWithinAnEpsilonOfZeroIsZero) {
 }
 
 TEST(FloatArrays, MatrixMixersMayOverwriteTheirInputs) {
-  const float identity[] = {1, 0, 0, 1}, swap[] = {0, 1, 1, 0};
-  StereoSignal x{Signal(4, 8), Signal(4, 4)};
-  MatrixMix(x.At(0).data(), x.At(0).data(), 4, swap, 2, 2);
-  EXPECT_EQ(x, (StereoSignal{Signal(4, 4), Signal(4, 8)}));
+  // Two inputs to three outputs, with a row for each input.
+  const float start[] = {1, 2, 3, 4, 5, 6}, end[] = {5, 2, 3, 4, 1, 14};
+  std::array<Signal, 3> x;
+  const auto refill = [&] {
+    x = {Signal(4, 1), Signal(4, 10), Signal(4, 99)};
+    return std::array{x[0].data(), x[1].data(), x[2].data()};
+  };
+  auto channels = refill();
+  MatrixMix(channels.data(), channels.data(), 4, start, 2, 3);
+  EXPECT_EQ(x, (std::array{Signal(4, 41), Signal(4, 52), Signal(4, 63)}));
 
   // A ramp stops one step short of its target.
-  MatrixMixRamp(x.At(0).data(), x.At(0).data(), 4, identity, swap, 2, 2);
-  EXPECT_EQ(x, (StereoSignal{{4, 5, 6, 7}, {8, 7, 6, 5}}));
+  channels = refill();
+  MatrixMixRamp(channels.data(), channels.data(), 4, start, end, 2, 3);
+  EXPECT_EQ(x,
+            (std::array{Signal{41, 42, 43, 44}, Signal{52, 42, 32, 22}, Signal{63, 83, 103, 123}}));
 }
 
 TEST(FloatArrays, RoutingCopiesOnlyUnityGains) {

@@ -99,6 +99,17 @@ TEST(ChannelLimiter, HoldsALoudToneAtTheThresholdAndStartsAfreshWhenReset) {
   EXPECT_EQ(Limited(*limiter, tone), out);
 }
 
+TEST(ChannelLimiter, NewParametersMakeARunningLimiterLikeANewOne) {
+  constexpr ChannelLimiterParams kOther{0, 2, -9, -3, 1, 0.1f, 10};
+  const Signal x = Bursts(3000, 2);
+  for (const int rate : {48000, 192000}) {
+    const OwnedLimiter limiter = MakeLimiter(kTuning, rate);
+    Limited(*limiter, x);
+    ChannelLimiterSetParams(std::bit_cast<std::array<float, 8>>(kOther).data(), *limiter);
+    EXPECT_EQ(Limited(*limiter, x), Limited(*MakeLimiter(kOther, rate), x)) << rate;
+  }
+}
+
 TEST(ChannelLimiter, LooksAheadAsFarAsItsDelayLineAllows) {
   EXPECT_EQ(DelayOf(*MakeLimiter(kTuning)), 15);
   EXPECT_EQ(DelayOf(*MakeLimiter(kTuning, 48000, 1.9f)), 63);
@@ -163,6 +174,20 @@ TEST(LookaheadLimiter, AppliesItsMakeupGainUpToTheThreshold) {
 
   const Signal out = Limited(limiter, Sine(24000, 1000, 48000, 1));
   EXPECT_NEAR(Db(Peak(std::span(out).last(4800))), -20, 0.5);
+}
+
+TEST(LookaheadLimiter, NewParametersTakeOverWithoutARestart) {
+  const Signal tone = Sine(24000, 1000, 48000, 1);
+  LookaheadLimiter limiter = MakeLookahead(kLookaheadTuning);
+  Limited(limiter, tone);
+  LookaheadLimiterParams params = kLookaheadTuning;
+  params.thresholdDb = -26;
+  LookaheadLimiterSetParams(limiter, params, 48000);
+
+  const Signal out = Limited(limiter, tone);
+  EXPECT_NEAR(Db(Peak(std::span(out).first(24))), -20, 0.5);
+  EXPECT_LT(Db(Peak(out)), -19.5);
+  EXPECT_NEAR(Db(Peak(std::span(out).last(4800))), -26, 1);
 }
 
 TEST(LookaheadLimiter, APairGivesExactlyTheSamplesOfTwoSingles) {

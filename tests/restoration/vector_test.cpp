@@ -8,7 +8,8 @@ namespace quorel::test {
 namespace {
 
 // Each case runs a primitive on arrays filled with a = 3, b = -4, c = 5 and x = 2, where x is the
-// output or the accumulator, and names what every element of x must become.
+// output or the accumulator, and names what every element of x must become. It runs again on arrays
+// that vary, where each element must become what it would in arrays filled with its own operands.
 struct Case {
   const char* call;
   void (*run)(const float* a, const float* b, const float* c, float* x, int n);
@@ -22,12 +23,32 @@ struct Case {
                                                                                          expected \
   }
 
-void ExpectCase(const Case& c, int n) {
-  const Signal a(300, 3), b(300, -4), five(300, 5);
-  Signal x(300, 2);
-  c.run(a.data(), b.data(), five.data(), x.data() + 1, n);  // Off the vector alignment.
-  for (int i = 0; i < std::ssize(x); ++i) {
-    ASSERT_FLOAT_EQ(x[i], i >= 1 && i <= n ? c.expected : 2) << c.call << ", " << i << " of " << n;
+constexpr size_t kLength = 300;
+
+// Returns x. It is written from its second element on, off the vector alignment.
+Signal RunOnFilled(const Case& test, float a, float b, float c, float x, int n) {
+  Signal out(kLength, x);
+  test.run(Signal(kLength, a).data(), Signal(kLength, b).data(), Signal(kLength, c).data(), &out[1],
+           n);
+  return out;
+}
+
+void ExpectCase(const Case& test, int n) {
+  const Signal filled = RunOnFilled(test, 3, -4, 5, 2, n);
+  for (int i = 0; i < std::ssize(filled); ++i) {
+    ASSERT_FLOAT_EQ(filled[i], i >= 1 && i <= n ? test.expected : 2)
+        << test.call << ", " << i << " of " << n;
+  }
+
+  const Signal a = Noise(kLength, 9, 1), b = Noise(kLength, 9, 2), c = Noise(kLength, 9, 3);
+  const Signal before = Noise(kLength, 9, 4);
+  Signal x = before;
+  test.run(a.data(), b.data(), c.data(), x.data(), n);
+  for (int i = 0; i < n; ++i) {
+    const float alone = RunOnFilled(test, a[i], b[i], c[i], before[i], n)[1];
+    // The root of a negative element is NaN both times.
+    ASSERT_TRUE(x[i] == alone || (std::isnan(x[i]) && std::isnan(alone)))
+        << test.call << ", " << i << " of " << n;
   }
 }
 
@@ -125,7 +146,7 @@ TEST(VectorPrimitives, ReductionsAddInOrder) {
   x.back() = -1e8f;
   EXPECT_EQ(VecSum64(x.data()), 0);  // Each 1 is lost against 1e8.
   EXPECT_EQ(VecDot(x.data(), ones.data(), 64), 0);
-  EXPECT_EQ(VecDot(&x[1], ones.data(), 62), 62);
+  EXPECT_EQ(VecDot(Signal{1, 2, 3, 9}.data(), Signal{100, 10, 1, 9}.data(), 3), 123);
 }
 
 TEST(VectorPrimitives, TreatTheTwoZerosAsDocumented) {
