@@ -58,11 +58,11 @@ BinArray SubtractionGain(const RestoraSpectralState& state, int c) {
   return gain;
 }
 
-// Leans on the previous frame's gain, but follows a sudden onset at once.
+// Leans on the previous frame's gain, the more so the more of the bin is tail.
 float NextWienerGain(float previous, float subtraction) {
   const float memory = std::max(1 - subtraction, 0.5f);
   const float smoothed = 0.67f * (subtraction * subtraction + memory * previous);
-  return std::max(subtraction > 4 * smoothed ? subtraction : smoothed, kMinGain);
+  return std::max(smoothed, kMinGain);
 }
 
 void SmoothTailFraction(RestoraSpectralState& state, int c, const BinArray& subtraction) {

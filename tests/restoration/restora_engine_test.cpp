@@ -85,7 +85,7 @@ TEST(RestoraEngine, QuietOrOneSidedSoundDoesNotEngageIt) {
   }
 }
 
-// The last rate is beyond the host's: there the scan for the cutoff would run off the spectrum.
+// The last rate is far beyond the host's: there every codec's cutoff falls on position 0.
 TEST(RestoraEngine, StaysFiniteOnHardSignalsAtEveryRate) {
   constexpr size_t kFrames = 30000;
   Signal square(kFrames);

@@ -54,7 +54,7 @@ class DspAudioEffectObject : public AudioEffectObject {
   // Copies the channels that input and output have in common, and writes no others.
   int Bypass(ConstPlanar in, Planar out, int frames) const;
 
-  // A module counts as stereo however many channels its blocks have, unless they have fewer.
+  // Lowers both channel counts, which start at 2, to `channels`. It never raises them.
   void LimitChannelsTo(int channels);
   bool IsStereo() const { return inChannels == 2 && outChannels == 2; }
 
