@@ -52,15 +52,18 @@ size_t HeapBlocksInUse() {
 
 // Long enough for the capture side to start its timings afresh.
 TEST_P(EitherApo, AllocatesInNoPeriod) {
+  const MallocHook hook;
   ASSERT_EQ(host.Initialize(), S_OK);
   ASSERT_EQ(host.Lock(4, 44100), S_OK);
-  const MallocHook hook;
+  const int callsBeforePlaying = hook.Calls();
+  EXPECT_GT(callsBeforePlaying, 0);
+
   for (int i = 0; i < 1100; ++i) {
     if (i == 500) host.SetProperty(EffectsEnablePropertyKey, 1);
     Signal period = Noise(host.PeriodSamples(), 1);
     host.Process(period);
   }
-  EXPECT_EQ(hook.Calls(), 0);
+  EXPECT_EQ(hook.Calls(), callsBeforePlaying);
 }
 
 TEST_P(EitherApo, PlaysOrReportsWhicheverAllocationFails) {

@@ -146,6 +146,7 @@ TEST(VectorPrimitives, ReductionsAddInOrder) {
   x.back() = -1e8f;
   EXPECT_EQ(VecSum64(x.data()), 0);  // Each 1 is lost against 1e8.
   EXPECT_EQ(VecDot(x.data(), ones.data(), 64), 0);
+  EXPECT_EQ(VecDot(&x[1], ones.data(), 62), 62);
   EXPECT_EQ(VecDot(Signal{1, 2, 3, 9}.data(), Signal{100, 10, 1, 9}.data(), 3), 123);
 }
 
