@@ -28,7 +28,7 @@ QuorelDsp::~QuorelDsp() {
 }
 
 bool QuorelDsp::Init(const EngineConfig& config) {
-  Deinit();
+  StopHost();
   initialised = Reinit(config);
   if (initialised && host) host->Start(this);
   return initialised;
@@ -40,8 +40,8 @@ void QuorelDsp::Deinit() {
   initialised = false;
 }
 
-// Every allocation of an engine happens under this one catch. That includes the lock's own: MinGW's
-// std::mutex allocates when it is first taken, and throws if it cannot.
+// Whatever building an engine can throw is caught here. That includes the lock: MinGW's std::mutex
+// allocates when it is first taken, and throws if it cannot.
 bool QuorelDsp::Reinit(const EngineConfig& config) {
   std::unique_lock lock(engineLock, std::defer_lock);
   try {
