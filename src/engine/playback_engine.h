@@ -40,7 +40,7 @@ class QuorelDspPlayback : public QuorelDsp {
 };
 
 // Float samples through the built-in modules.
-class ProjectQuorelDspPlayback final : public QuorelDspPlayback {
+class ProjectQuorelDspPlayback : public QuorelDspPlayback {
  public:
   ProjectQuorelDspPlayback() { sampleFormat = SampleFormat::Float32; }
   ~ProjectQuorelDspPlayback() override { Deinit(); }

@@ -4,12 +4,6 @@
 namespace quorel::test {
 namespace {
 
-// Spelt out again, as a host would have them.
-constexpr const wchar_t* kHostInterfaces[] = {
-    L"{FD7F2B29-24D0-4B5C-B177-592C39F9CA10}", L"{9E1D6A6D-DDBC-4E95-A4C7-AD64BA37846C}",
-    L"{0E5ED805-ABA6-49C3-8F9A-2B8C889C4FA8}", L"{5FA00F27-ADD6-499A-8A9D-6B98521FA75B}",
-    L"{BAFE99D2-7436-44CE-9E0E-4D89AFBFFF56}", L"{7991EEC9-7E89-4D85-8390-6C703CEC60C0}"};
-
 CComPtr<IUnknown> Query(IUnknown* object, REFIID iid) {
   CComPtr<IUnknown> result;
   if (object) object->QueryInterface(iid, result.ReceiveVoid());
@@ -23,10 +17,10 @@ HRESULT GetClassObject(REFCLSID clsid, void** result) {
 TEST_P(EitherApo, EveryInterfaceLeadsBackToOneIdentity) {
   const CComPtr<IUnknown> identity = Query(host.apo, GetParam().ownInterface);
   ASSERT_TRUE(identity);
-  for (const wchar_t* text : kHostInterfaces) {
-    IID iid;
-    ASSERT_EQ(IIDFromString(text, &iid), S_OK);
-    EXPECT_TRUE(Query(Query(host.apo, iid), IID_IUnknown) == identity) << text;
+  for (const IID& iid : {IID_IAudioProcessingObject, IID_IAudioProcessingObjectRT,
+                         IID_IAudioProcessingObjectConfiguration, IID_IAudioSystemEffects,
+                         IID_IAudioSystemEffects2, IID_IMMNotificationClient}) {
+    EXPECT_TRUE(Query(Query(host.apo, iid), IID_IUnknown) == identity) << GuidText(iid);
   }
 
   void* result = this;

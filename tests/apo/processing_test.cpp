@@ -97,8 +97,8 @@ TEST(SpeakerApo, LockUnlockAndTheLastReleaseWaitForANotificationAtWork) {
         [&] { client->OnPropertyValueChanged(L"", EffectsEnablePropertyKey); });
     EXPECT_TRUE(Eventually([&] { return store.reading.load(); }));
     const std::jthread resume([&] {
-      std::this_thread::sleep_for(
-          std::chrono::milliseconds(300));  // Ample for a step that won't wait.
+      // Ample for a step that does not wait.
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
       store.held = false;
     });
     step();
@@ -194,9 +194,9 @@ TEST(MicrophoneApo, DelaysEveryChannelInItsOwnPlaceAcrossLocks) {
   ASSERT_EQ(host.Create(CLSID_QuorelDspMicAPOMFX), S_OK);
   ASSERT_EQ(host.Initialize(), S_OK);
   for (const UINT32 channels : {2, 3, 8, 4, 2}) {
+    // It ends in silence, which is what the next round starts with.
     Signal in = Noise(size_t{2900} * channels, 1);
-    in.resize(size_t{3000} *
-              channels);  // Ends in silence, which is what the next round starts with.
+    in.resize(size_t{3000} * channels);
     Signal out = in;
     for (const size_t half : {0, 1}) {
       ASSERT_EQ(host.Lock(channels, 44100), S_OK);

@@ -15,9 +15,13 @@ using OwnedLimiter = Owned<ChannelLimiter, ChannelLimiterDestroy>;
 constexpr ChannelLimiterParams kTuning{0, 7, -3, -0.848f, 0, 10, 200, 131};
 constexpr LookaheadLimiterParams kLookaheadTuning{0, -20, 10, 200, -0.848f, 0, 131};
 
+void SetParams(ChannelLimiter& limiter, ChannelLimiterParams params) {
+  ChannelLimiterSetParams(std::bit_cast<std::array<float, 8>>(params).data(), limiter);
+}
+
 OwnedLimiter MakeLimiter(ChannelLimiterParams params, int rate = 48000, float delayMs = 0) {
   OwnedLimiter limiter(ChannelLimiterCreate({rate, delayMs}));
-  ChannelLimiterSetParams(std::bit_cast<std::array<float, 8>>(params).data(), *limiter);
+  SetParams(*limiter, params);
   return limiter;
 }
 
@@ -105,7 +109,7 @@ TEST(ChannelLimiter, NewParametersMakeARunningLimiterLikeANewOne) {
   for (const int rate : {48000, 192000}) {
     const OwnedLimiter limiter = MakeLimiter(kTuning, rate);
     Limited(*limiter, x);
-    ChannelLimiterSetParams(std::bit_cast<std::array<float, 8>>(kOther).data(), *limiter);
+    SetParams(*limiter, kOther);
     EXPECT_EQ(Limited(*limiter, x), Limited(*MakeLimiter(kOther, rate), x)) << rate;
   }
 }

@@ -3,8 +3,6 @@
 
 #include "dsp/biquad_design.h"
 #include "dsp/surround_filter.h"
-#include "engine/chain/builtin_configs.h"
-#include "engine/chain/playback_chain.h"
 #include "engine/sample_conversion.h"
 #include "support/engines.h"
 
@@ -189,17 +187,8 @@ TEST(PlaybackEngine, DropsInputsBeyondItsOutputsEvenInPlace) {
 }
 
 TEST(PlaybackEngine, SixteenBitSamplesGoTheSameWayAsFloats) {
-  struct Int16Engine final : QuorelDspPlayback {
-    std::unique_ptr<AudioProcessChain> CreateProcessChain() override {
-      return std::make_unique<ProjectPlaybackAudioProcessChain>(
-          std::make_unique<PlaybackAudioProcessChainProvider>());
-    }
-    std::unique_ptr<PlaybackInputAudioBuffer> CreateInputBuffer() override {
-      return std::make_unique<PlaybackInputAudioBuffer>(inChannels, sampleFormat);
-    }
-    std::unique_ptr<PlaybackOutputAudioBuffer> CreateOutputBuffer() override {
-      return MakePrimedOutputBuffer(outChannels);
-    }
+  struct Int16Engine final : ProjectQuorelDspPlayback {
+    Int16Engine() { sampleFormat = SampleFormat::Int16; }
   } engine;
   ASSERT_TRUE(engine.Init(PlaybackEngineConfig{2, 2, 48000}));
 

@@ -11,6 +11,7 @@
 #include <numbers>
 #include <random>
 
+#include "dsp/fir.h"
 #include "restoration/restora_engine.h"
 #include "support/engines.h"
 
@@ -37,19 +38,21 @@ Signal PlaySpeaker(int channels, int rate, bool effectsFirst) {
 }
 
 // A windowed sinc, steep enough to pass for a codec's cut.
-Signal CutOff(const Signal& x, double cyclesPerSample) {
+Signal CutOff(Signal x, double cyclesPerSample) {
   constexpr int kHalfTaps = 128;
-  Signal y(x.size());
+  Signal taps;
   for (int n = -kHalfTaps; n <= kHalfTaps; ++n) {
     const double angle = std::numbers::pi * n;
     const double sinc = n ? std::sin(2 * cyclesPerSample * angle) / angle : 2 * cyclesPerSample;
-    const auto tap = static_cast<float>(sinc * std::pow(std::cos(angle / (2 * kHalfTaps)), 4));
-    for (size_t i = n + kHalfTaps; i < x.size(); ++i) y[i] += tap * x[i - (n + kHalfTaps)];
+    taps.push_back(static_cast<float>(sinc * std::pow(std::cos(angle / (2 * kHalfTaps)), 4)));
   }
-  return y;
+  Signal history(taps.size());
+  FirProcessCircular(taps.data(), static_cast<int>(taps.size()), x.data(),
+                     static_cast<int>(x.size()), history.data(), x.data());
+  return x;
 }
 
-// Steady tones with drum hits on top, cut off as by a codec. It peaks near 0.6.
+// Steady tones with drum hits on top, cut off as by a codec.
 Signal TonesAndDrums(size_t length, double cutoffHz, int rate, uint32_t seed) {
   Signal drums = Noise(length, 0.3f, seed);
   const size_t period = 17000 + 2000 * seed;
